@@ -707,7 +707,16 @@ ExchangeResult importPlain(Database &results, const QString &table, const QStrin
             r.otherYear = *year;
             return r;
         }
-        if (const auto f = readIncoming(*disk, QStringLiteral("prima"), QString(), in)) {
+        auto f = readIncoming(*disk, QStringLiteral("prima"), QString(), in);
+        // Damage in a column the reading never asks for still marks the file as damaged:
+        // none of it is taken.
+        for (const char *t : {"prima", "risposte", "strumenti"}) {
+            if (f || !disk->hasTable(QString::fromLatin1(t)))
+                continue;
+            if (const auto damage = sqlitefile::tableDamage(*disk, QString::fromLatin1(t)))
+                f = ReadFailure{ReadFailure::Kind::Damaged, *damage};
+        }
+        if (f) {
             if (f->kind == ReadFailure::Kind::TooBig)
                 return failed(QStringLiteral("Il file \"%1\" contiene valori più grandi di quelli che una classe può avere: "
                                              "non ho importato nulla e la classe è rimasta com'era.")

@@ -172,6 +172,23 @@ std::optional<QHash<QString, QString>> tableKinds(Database &db, const QStringLis
     return kinds;
 }
 
+std::optional<QString> tableDamage(Database &db, const QString &table)
+{
+    QSqlQuery q(db.sql());
+    q.setForwardOnly(true);
+    // A page damaged beyond reading fails the statement; a lesser fault is a line of its own.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(quotedName(db, table))))
+        return q.lastError().text();
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString();
+    if (q.lastError().isValid())
+        return q.lastError().text();
+    if (lines == QStringList{QStringLiteral("ok")})
+        return std::nullopt;
+    return lines.isEmpty() ? QStringLiteral("controllo senza risposta") : lines.join(QLatin1Char('\n'));
+}
+
 void refuseQuotedText(QSqlDatabase &db)
 {
     if (!db.isOpen() || !db.driver())

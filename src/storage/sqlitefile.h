@@ -44,6 +44,9 @@ bool foldLog(Database &db, QString *error);
 // table; otherwise its kind marked with "*" (a view, a virtual table whose rows a module
 // makes). nullopt with the error.
 std::optional<QHash<QString, QString>> tableKinds(Database &db, const QStringList &names, QString *error);
+// What is damaged in `table`'s pages and rows, every column of them, not only those a
+// reader asks for; nullopt when the table is sound.
+std::optional<QString> tableDamage(Database &db, const QString &table);
 // A double-quoted name that names nothing fails instead of being read as a text.
 void refuseQuotedText(QSqlDatabase &db);
 

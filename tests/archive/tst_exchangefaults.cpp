@@ -209,19 +209,51 @@ private slots:
         QCOMPARE(test::integrityCheck(b.db().sql()), QString("ok"));
     }
 
-    // A disk whose table is damaged after its first rows: the import stops at the damage,
-    // so it takes nothing and says the file is damaged, rather than report the rows
-    // before the damage as the whole disk.
-    void diskDamagedPartWayIsRefusedWhole()
+    // A damaged disk is refused whole, the class left as it was: a table damaged after its
+    // first rows (the rows before the damage are not the whole disk), and a table damaged
+    // only in a column of its own that the import never reads.
+    void diskDamagedIsRefusedWhole_data()
     {
+        QTest::addColumn<QString>("extra");  // a column of the disk's own, filled in one row
+        QTest::addColumn<QString>("broken"); // the reading the damage must break
+        QTest::addColumn<QString>("sound");  // a reading the damage must leave whole, or none
+        const QString known = transferredFields().join(", ");
+        QTest::newRow("part way") << QString() << "SELECT * FROM prima ORDER BY rowid" << QString();
+        QTest::newRow("own column") << "nota"
+                                    << "SELECT nota FROM prima ORDER BY rowid"
+                                    << "SELECT " + known + " FROM prima ORDER BY rowid";
+    }
+    void diskDamagedIsRefusedWhole()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QString, broken);
+        QFETCH(QString, sound);
         Computer a, b;
         a.addMany("ALUNNO", 300);
         a.exportTo(disk->path());
         b.addMany("ALTRO", 3);
+        if (!extra.isEmpty()) {
+            QString e;
+            auto db = Database::open(diskFile(), &e, Database::Journal::Rollback);
+            QVERIFY2(db, qPrintable(e));
+            QSqlQuery q(db->sql());
+            QVERIFY(q.exec("ALTER TABLE prima ADD COLUMN " + extra + " BLOB"));
+            QVERIFY(q.exec("UPDATE prima SET " + extra + " = randomblob(40000) WHERE rowid = 150"));
+        }
         const QByteArray good = test::fileBytes(diskFile());
         const int pageSize = 4096;
         QCOMPARE(good.size() % pageSize, 0);
-        // The first page whose loss breaks the table's scan after some rows were read.
+        // How many rows a reading gets, and whether it ends on an error.
+        const auto scan = [](Database &db, const QString &sql) {
+            QSqlQuery q(db.sql());
+            q.setForwardOnly(true);
+            int read = 0;
+            if (q.exec(sql))
+                while (q.next())
+                    ++read;
+            return std::pair{read, q.lastError().isValid()};
+        };
+        // The first page whose loss breaks the reading after some rows were read.
         bool found = false;
         for (int page = 1; page < good.size() / pageSize && !found; ++page) {
             QByteArray bad = good;
@@ -236,13 +268,8 @@ private slots:
             // does not open at all, which is not the damage sought here.
             if (!db)
                 continue;
-            QSqlQuery q(db->sql());
-            q.setForwardOnly(true);
-            int read = 0;
-            if (q.exec("SELECT * FROM prima ORDER BY rowid"))
-                while (q.next())
-                    ++read;
-            found = read > 0 && q.lastError().isValid();
+            const auto [read, failed] = scan(*db, broken);
+            found = read > 0 && failed && (sound.isEmpty() || scan(*db, sound) == std::pair{300, false});
         }
         QVERIFY(found);
         const QMap<QString, QStringList> before = allClassRows(b.db());
